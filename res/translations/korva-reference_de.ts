@@ -45,6 +45,14 @@
         <source>Also See</source>
         <translation>Siehe auch</translation>
     </message>
+    <message>
+        <source>The entry of %1 cannot be shown: the data file breaks its form there (korvadoc-check says where).</source>
+        <translation>Der Eintrag von %1 kann nicht angezeigt werden: Die Datendatei verletzt dort ihr Format (korvadoc-check zeigt, wo).</translation>
+    </message>
+    <message>
+        <source>The data file kept changing while the entry of %1 was read. Choose it again to read it anew.</source>
+        <translation>Die Datendatei hat sich beim Lesen des Eintrags von %1 ständig geändert. Wählen Sie ihn erneut, um ihn neu zu lesen.</translation>
+    </message>
 </context>
 <context>
     <name>korva::app::ResultsPanel</name>

@@ -45,6 +45,14 @@
         <source>Also See</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>The entry of %1 cannot be shown: the data file breaks its form there (korvadoc-check says where).</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The data file kept changing while the entry of %1 was read. Choose it again to read it anew.</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>korva::app::ResultsPanel</name>

@@ -119,9 +119,26 @@ CReferenceDlg::CReferenceDlg(platform::HelpFile &file, helpdata::ReadBuffer &buf
     entry->setPlaceholderText(
         tr("Choose a command from the list, or type what you are looking for into the search text."));
     connect(entry, &EntryTextEdit::textShown, this, [entry] {
-        if (!entry->document()->isEmpty()) {
+        if (!entry->document()->isEmpty() || !entry->accessibleDescription().isEmpty()) {
             entry->setPlaceholderText(QString());
+            entry->setAccessibleDescription(QString());
         }
+    });
+    // Where the selected command's entry cannot be shown, the empty text says why, and a screen reader hears it.
+    connect(entry, &EntryTextEdit::noEntryShown, this, [this, entry](platform::NoEntry why) {
+        const platform::ListBox &list = window_.ListBoxById(IDC_COMMAND_LIST);
+        const int selected = list.GetCurSel();
+        const QString name =
+            selected == platform::kNoItem ? QString() : platform::qt::ToQString(list.GetText(selected));
+        const QString note =
+            why == platform::NoEntry::BrokenForm
+                ? tr("The entry of %1 cannot be shown: the data file breaks its form there (korvadoc-check says "
+                     "where).")
+                      .arg(name)
+                : tr("The data file kept changing while the entry of %1 was read. Choose it again to read it anew.")
+                      .arg(name);
+        entry->setPlaceholderText(note);
+        entry->setAccessibleDescription(note);
     });
     // How far the user scrolled each entry of the history, so that going back or forward scrolls it as far again.
     connect(entry->verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int scroll) {

@@ -24,6 +24,13 @@ void ShowNothing(const HelpContext &context)
     context.window.SetControlText(IDC_ENTRY_TEXT, std::u16string_view());
 }
 
+// Nothing of the selected command's entry, and why.
+void ShowNoEntry(const HelpContext &context, platform::NoEntry why)
+{
+    EmptySeeAlsoList(context);
+    context.window.EditById(IDC_ENTRY_TEXT).ShowNoEntry(why);
+}
+
 // Reads the selected command's entry; nothing when no command is selected, or when the file kept changing while it
 // was read (then nothing is shown).
 std::optional<std::string_view> ReadSelectedEntry(const HelpContext &context)
@@ -44,7 +51,7 @@ std::optional<std::string_view> ReadSelectedEntry(const HelpContext &context)
         }
         if (attempt == kReadAttempts) {
             // Still changing: what was read may be another command's entry, so none is shown.
-            ShowNothing(context);
+            ShowNoEntry(context, platform::NoEntry::FileKeptChanging);
             return std::nullopt;
         }
         // Changed while read: the offset may point into other content.
@@ -61,7 +68,7 @@ void ShowSelectedEntry(const HelpContext &context, std::u16string_view marked)
     }
     const std::optional<EntryParts> parts = ParseEntry(*entryBytes);
     if (!parts) {
-        ShowNothing(context);
+        ShowNoEntry(context, platform::NoEntry::BrokenForm);
         return;
     }
     if (parts->hasParameters) {

@@ -145,6 +145,13 @@ public:
     virtual void MarkFound(std::span<const std::u16string> names) = 0;
 };
 
+// Why the selected command's entry is not on show.
+enum class NoEntry
+{
+    BrokenForm,      // the data file breaks its form in the entry
+    FileKeptChanging // the file changed under every read of it
+};
+
 // The multi-line entry text.
 class EditBox
 {
@@ -160,6 +167,9 @@ public:
     // the caret at the first, in view. The marks are no selection (Copy does not take them); they go with the next
     // text set, or with a call with none.
     virtual void MarkFound(std::span<const TextRange> ranges) = 0;
+    // Empties the control where the selected command's entry cannot be shown, and says why in its place, as a hint:
+    // no text of the control, which neither Copy nor a search takes. The next text set takes its place.
+    virtual void ShowNoEntry(NoEntry why) = 0;
 };
 
 // The open reference window: its controls by id, their texts and states, and the message box it owns.

@@ -45,6 +45,21 @@ TEST_F(DataFileWindow, FileThatShrinksWhileOpenLosesItsGoneEntries)
     EXPECT_EQ(ClickAndCollectMessages(FindButton()), QStringList{QStringLiteral("Search completed")});
 }
 
+// An entry the file breaks the form of shows no text, neither its own nor another's, and says why where the text
+// would stand, for the eye and for a screen reader; the next entry shows as ever.
+TEST_F(DataFileWindow, EntryThatCannotBeShownSaysWhy)
+{
+    OpenWindowOnBytes(SimpleEntry("alpha", "first entry") + "# broken\n1 a\n3 no description\n0 broken()\n\n");
+    ClickCommand(QStringLiteral("alpha"));
+    ClickCommand(QStringLiteral("broken"));
+    EXPECT_TRUE(EntryBox().toPlainText().isEmpty());
+    EXPECT_TRUE(EntryBox().placeholderText().startsWith(QStringLiteral("The entry of broken cannot be shown")));
+    EXPECT_EQ(EntryBox().accessibleDescription(), EntryBox().placeholderText());
+    ClickCommand(QStringLiteral("alpha"));
+    EXPECT_TRUE(EntryBox().placeholderText().isEmpty());
+    EXPECT_TRUE(EntryBox().accessibleDescription().isEmpty());
+}
+
 // Replaced in place, as "cat other > korvadoc" does: every offset the list held points into other content.
 TEST_F(DataFileWindow, FileReplacedWhileOpenIsIndexedAgainBeforeAnythingShows)
 {

@@ -132,9 +132,12 @@ TEST_F(EntryView, EntryThatCannotBeShownEmptiesTheTextAndTheSeeAlsoList)
         Select(name);
         EXPECT_EQ(Selected(), name);
         EXPECT_EQ(EntryText(), u"");
+        EXPECT_EQ(window.entryText.noEntry, platform::NoEntry::BrokenForm); // the window says why
         EXPECT_TRUE(SeeAlso().empty());
         EXPECT_FALSE(window.seeAlsoEnabled);
     }
+    Select("solve");
+    EXPECT_EQ(window.entryText.noEntry, std::nullopt);
 }
 
 TEST_F(EntryView, EntryEndingExactlyAtTheWindowsEnd)
@@ -217,6 +220,7 @@ TEST_F(EntryView, FileThatShrankBelowTheSelectedEntryIsIndexedAgainAndShowsNothi
     EXPECT_EQ(ListItems(), (std::vector<std::pair<std::string, std::uint32_t>>{{"solve", 8}}));
     EXPECT_EQ(window.commandList.GetCurSel(), platform::kNoItem);
     EXPECT_EQ(EntryText(), u"");
+    EXPECT_EQ(window.entryText.noEntry, std::nullopt); // no command is selected to say anything of
 }
 
 // The file replaced in place while the window is open: every offset of the old list points into other content.
@@ -251,6 +255,7 @@ TEST_F(EntryView, FileStillChangingAfterEveryTryShowsNothing)
     const std::size_t reads = file.ReadCount();
     Select("beta");
     EXPECT_EQ(EntryText(), u"");
+    EXPECT_EQ(window.entryText.noEntry, platform::NoEntry::FileKeptChanging);
     EXPECT_TRUE(SeeAlso().empty());
     EXPECT_FALSE(window.seeAlsoEnabled);
     EXPECT_GE(file.ReadCount() - reads, 3u); // it tried again before giving up

@@ -93,7 +93,17 @@ void MemoryEditBox::Copy()
     }
 }
 
-MemoryWindow::MemoryWindow() : entryText(clipboard) {}
+void MemoryEditBox::ShowNoEntry(NoEntry why)
+{
+    text.clear();
+    fixedPitch.clear();
+    found.clear();
+    Select(0, 0);
+    noEntry = why;
+    ++sets_;
+}
+
+MemoryWindow::MemoryWindow() : entryText(clipboard, entryTextSets) {}
 
 ListBox &MemoryWindow::ListBoxById(int id)
 {
@@ -127,6 +137,7 @@ void MemoryWindow::SetControlText(int id, std::u16string_view text)
         entryText.fixedPitch.clear(); // a new text has no look until the program gives it one
         entryText.found.clear();
         entryText.Select(0, 0);
+        entryText.noEntry.reset();
         ++entryTextSets;
         break;
     case IDC_FIND:

@@ -8,6 +8,7 @@
 #include "platform/sorted_list_box.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -100,7 +101,8 @@ private:
 class MemoryEditBox final : public EditBox
 {
 public:
-    explicit MemoryEditBox(std::u16string &clipboard) : clipboard_(clipboard) {}
+    // `sets` counts the texts set, an empty one with a note of why among them.
+    MemoryEditBox(std::u16string &clipboard, int &sets) : clipboard_(clipboard), sets_(sets) {}
 
     void Copy() override;
     void ShowInFixedPitch(std::span<const TextRange> ranges) override
@@ -108,6 +110,7 @@ public:
         fixedPitch.assign(ranges.begin(), ranges.end());
     }
     void MarkFound(std::span<const TextRange> ranges) override { found.assign(ranges.begin(), ranges.end()); }
+    void ShowNoEntry(NoEntry why) override;
 
     // The selection the user made in the text, as [start, end) in units.
     void Select(std::size_t start, std::size_t end)
@@ -121,9 +124,12 @@ public:
     std::vector<TextRange> fixedPitch;
     // The parts of the text marked as found.
     std::vector<TextRange> found;
+    // Why the text is empty, while it says so.
+    std::optional<NoEntry> noEntry;
 
 private:
     std::u16string &clipboard_;
+    int &sets_;
     std::size_t selectionStart_ = 0;
     std::size_t selectionEnd_ = 0;
 };
@@ -145,13 +151,13 @@ public:
     std::u16string clipboard;
     MemoryListBox commandList;
     MemoryComboBox seeAlso;
+    // How often the entry text was set; a handler that stops early sets none.
+    int entryTextSets = 0;
     MemoryEditBox entryText;
     std::u16string findCaption = u"Find";
     std::u16string searchText;
     bool seeAlsoEnabled = true;
     std::vector<std::u16string> messages;
-    // How often the entry text was set; a handler that stops early sets none.
-    int entryTextSets = 0;
 };
 
 } // namespace korva::platform

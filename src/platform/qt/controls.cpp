@@ -325,6 +325,12 @@ void EntryTextEdit::ShowText(std::u16string_view composed)
     emit textShown();
 }
 
+void EntryTextEdit::ShowNoEntry(NoEntry why)
+{
+    ShowText({});
+    emit noEntryShown(why);
+}
+
 int EntryTextEdit::ShownPosition(std::size_t composedPosition) const
 {
     const auto before = std::lower_bound(removedCRs_.begin(), removedCRs_.end(), composedPosition);

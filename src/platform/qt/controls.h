@@ -113,6 +113,8 @@ public:
     void ShowInFixedPitch(std::span<const TextRange> ranges) override;
     // In the find colours, dark on amber: they read well in light and dark themes alike, and are no selection's.
     void MarkFound(std::span<const TextRange> ranges) override;
+    // Empties the text; the window says why (noEntryShown).
+    void ShowNoEntry(NoEntry why) override;
     // Shows `composed`, a text the program composed with CR LF line breaks, in place of what the control holds, in the
     // control's own font whatever the text before it wore or the caret stood in.
     void ShowText(std::u16string_view composed);
@@ -137,6 +139,8 @@ signals:
     // The program has shown a text (ShowText), so that what the window adds to it can follow. No notification: no
     // handler hears of it.
     void textShown();
+    // The text was emptied where the selected command's entry cannot be shown (ShowNoEntry), after textShown.
+    void noEntryShown(korva::platform::NoEntry why);
 
 protected:
     QMimeData *createMimeDataFromSelection() const override;

@@ -67,6 +67,7 @@ private:
         void Copy() override {}
         void ShowInFixedPitch(std::span<const TextRange>) override {}
         void MarkFound(std::span<const TextRange>) override {}
+        void ShowNoEntry(NoEntry) override {}
     };
 
     QWidget &dialog_;
