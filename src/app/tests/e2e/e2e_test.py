@@ -291,6 +291,7 @@ def test_hand_over(program):
         other_file = os.path.join(folder, "other reference")
         with open(other_file, "wb") as other:
             other.write(b"# other\n1 a\n2 The only entry.\n3 c\n0 other()\n\n")
+            other.write(b"# broken\n1 a\n3 no description\n0 b()\n\n")
         other_window = Window(program, "--data", other_file, "oth")
         others.append(other_window)
         check(other_window.shows("The only entry."), "a launch on another data file opens its own window")
@@ -298,6 +299,11 @@ def test_hand_over(program):
         status, _ = lookup(program, "--data", other_file, "other")
         check(status == 0 and window.shows("Taylor polynomial", 0.5),
               "a lookup on the other file goes to the other window only")
+        lookup(program, "--data", other_file, "broken")
+        note = wait_for(lambda: other_window.entry.description.startswith("The entry of broken cannot be shown")
+                        and text_of(other_window.entry) == "")
+        check(bool(note), "an entry the file breaks the form of shows no text, and says why "
+              f"({other_window.entry.description!r})")
         other_window.close()
         shutil.rmtree(folder)
 
