@@ -53,6 +53,10 @@
         <source>The data file kept changing while the entry of %1 was read. Choose it again to read it anew.</source>
         <translation>Die Datendatei hat sich beim Lesen des Eintrags von %1 ständig geändert. Wählen Sie ihn erneut, um ihn neu zu lesen.</translation>
     </message>
+    <message>
+        <source>The data file holds no commands (korvadoc-check says why).</source>
+        <translation>Die Datendatei enthält keine Befehle (korvadoc-check sagt, warum).</translation>
+    </message>
 </context>
 <context>
     <name>korva::app::ResultsPanel</name>

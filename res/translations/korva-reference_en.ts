@@ -53,6 +53,10 @@
         <source>The data file kept changing while the entry of %1 was read. Choose it again to read it anew.</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>The data file holds no commands (korvadoc-check says why).</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>korva::app::ResultsPanel</name>

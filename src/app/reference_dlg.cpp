@@ -115,30 +115,22 @@ CReferenceDlg::CReferenceDlg(platform::HelpFile &file, helpdata::ReadBuffer &buf
     connect(entry, &QWidget::customContextMenuRequested, this, [this, entry](const QPoint &position) {
         ShowEntryMenu(*entry, position, {back_, forward_});
     });
-    // Once a command has been shown, the entry needs no hint.
-    entry->setPlaceholderText(
-        tr("Choose a command from the list, or type what you are looking for into the search text."));
-    connect(entry, &EntryTextEdit::textShown, this, [entry] {
-        if (!entry->document()->isEmpty() || !entry->accessibleDescription().isEmpty()) {
-            entry->setPlaceholderText(QString());
-            entry->setAccessibleDescription(QString());
-        }
-    });
-    // Where the selected command's entry cannot be shown, the empty text says why, and a screen reader hears it.
-    connect(entry, &EntryTextEdit::noEntryShown, this, [this, entry](platform::NoEntry why) {
+    connect(entry, &EntryTextEdit::textShown, this, &CReferenceDlg::UpdateEntryNote);
+    connect(findChild<QAbstractItemView *>(ControlName(IDC_COMMAND_LIST))->model(), &QAbstractItemModel::modelReset,
+            this, &CReferenceDlg::UpdateEntryNote);
+    // Where the selected command's entry cannot be shown, the empty text says why, until the next text.
+    connect(entry, &EntryTextEdit::noEntryShown, this, [this](platform::NoEntry why) {
         const platform::ListBox &list = window_.ListBoxById(IDC_COMMAND_LIST);
         const int selected = list.GetCurSel();
         const QString name =
             selected == platform::kNoItem ? QString() : platform::qt::ToQString(list.GetText(selected));
-        const QString note =
-            why == platform::NoEntry::BrokenForm
-                ? tr("The entry of %1 cannot be shown: the data file breaks its form there (korvadoc-check says "
-                     "where).")
-                      .arg(name)
-                : tr("The data file kept changing while the entry of %1 was read. Choose it again to read it anew.")
-                      .arg(name);
-        entry->setPlaceholderText(note);
-        entry->setAccessibleDescription(note);
+        SayInTheEntry(why == platform::NoEntry::BrokenForm
+                          ? tr("The entry of %1 cannot be shown: the data file breaks its form there (korvadoc-check "
+                               "says where).")
+                                .arg(name)
+                          : tr("The data file kept changing while the entry of %1 was read. Choose it again to read it "
+                               "anew.")
+                                .arg(name));
     });
     // How far the user scrolled each entry of the history, so that going back or forward scrolls it as far again.
     connect(entry->verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int scroll) {
@@ -282,6 +274,7 @@ bool CReferenceDlg::OnInitDialog()
         helpdata::BuildIndex(context_.file, list);
     }
     helpdata::ResetSearch(window_);
+    UpdateEntryNote();
     return true;
 }
 
@@ -407,6 +400,28 @@ void CReferenceDlg::KeepSelectionInView()
     if (list->currentIndex().isValid() && list->selectionModel()->isSelected(list->currentIndex())) {
         list->scrollTo(list->currentIndex(), QAbstractItemView::EnsureVisible);
     }
+}
+
+void CReferenceDlg::UpdateEntryNote()
+{
+    auto *entry = findChild<EntryTextEdit *>(ControlName(IDC_ENTRY_TEXT));
+    if (!entry->document()->isEmpty()) {
+        entryShown_ = true;
+        SayInTheEntry({});
+    } else if (window_.ListBoxById(IDC_COMMAND_LIST).GetCount() == 0) {
+        SayInTheEntry(tr("The data file holds no commands (korvadoc-check says why)."));
+    } else {
+        SayInTheEntry(entryShown_ ? QString()
+                                  : tr("Choose a command from the list, or type what you are looking for into the "
+                                       "search text."));
+    }
+}
+
+void CReferenceDlg::SayInTheEntry(const QString &note)
+{
+    auto *entry = findChild<EntryTextEdit *>(ControlName(IDC_ENTRY_TEXT));
+    entry->setPlaceholderText(note);
+    entry->setAccessibleDescription(note);
 }
 
 void CReferenceDlg::ShowSeeAlsoCount()

@@ -116,6 +116,11 @@ private:
     // Scrolls the list so that the selected command's whole row shows, whatever moved it.
     void KeepSelectionInView();
     void ShowSeeAlsoCount();
+    // What the empty entry says in place of a text, for the eye and for a screen reader: how to begin, until a command
+    // has been shown; that the data file holds no command, while it holds none; nothing else.
+    void UpdateEntryNote();
+    // Says `note` in place of the empty entry's text (none: an empty one).
+    void SayInTheEntry(const QString &note);
 
     // Shows the entry of a result the user chose, as a selection in the command list would.
     void ShowChosenResult(int item, std::uint32_t entryOffset);
@@ -156,6 +161,7 @@ private:
     std::optional<BeforePreview> beforePreview_;
     bool resultsPrepared_ = false;
     bool listByKeys_ = false; // the list's last selection came from a key
+    bool entryShown_ = false; // a command's entry has been shown
     QTimer settle_;
     int zoomStep_;
 };

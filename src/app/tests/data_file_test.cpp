@@ -60,6 +60,23 @@ TEST_F(DataFileWindow, EntryThatCannotBeShownSaysWhy)
     EXPECT_TRUE(EntryBox().accessibleDescription().isEmpty());
 }
 
+// A file of no command (another kind of file, or one that lost its headers) leaves nothing to choose: the entry says
+// so, not to choose a command from the list, until the file holds some.
+TEST_F(DataFileWindow, FileWithoutCommandsSaysSo)
+{
+    OpenWindowOnBytes("Only a preamble: no line of it is a header.\n");
+    EXPECT_EQ(List().GetCount(), 0);
+    EXPECT_EQ(EntryBox().placeholderText(),
+              QStringLiteral("The data file holds no commands (korvadoc-check says why)."));
+    EXPECT_EQ(EntryBox().accessibleDescription(), EntryBox().placeholderText());
+
+    Rewrite(SimpleEntry("alpha", "first entry"));
+    TypeSearchText(QStringLiteral("first"));
+    ClickAndCollectMessages(FindButton());
+    EXPECT_EQ(SelectedCommand(), QStringLiteral("alpha"));
+    EXPECT_TRUE(EntryBox().placeholderText().isEmpty());
+}
+
 // Replaced in place, as "cat other > korvadoc" does: every offset the list held points into other content.
 TEST_F(DataFileWindow, FileReplacedWhileOpenIsIndexedAgainBeforeAnythingShows)
 {

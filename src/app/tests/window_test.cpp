@@ -569,7 +569,10 @@ TEST_F(Layout, FollowsTheScreensHeight)
     };
     const QString none;
     EXPECT_EQ(told(List()), (QStringList{"Commands", none, QString::number(QAccessible::List)}));
-    EXPECT_EQ(told(EntryBox()), (QStringList{"Entry", none, QString::number(QAccessible::EditableText)}));
+    // The empty entry's hint, as the search text's, is heard after its name.
+    EXPECT_EQ(told(EntryBox()),
+              (QStringList{"Entry", EntryBox().placeholderText(), QString::number(QAccessible::EditableText)}));
+    EXPECT_FALSE(EntryBox().placeholderText().isEmpty());
     EXPECT_EQ(told(SeeAlso()), (QStringList{"Also See", "Also See", QString::number(QAccessible::ComboBox)}));
     EXPECT_EQ(told(CopyButton()), (QStringList{"Copy", none, QString::number(QAccessible::Button)}));
     EXPECT_EQ(told(FindButton()), (QStringList{"Find", none, QString::number(QAccessible::Button)}));
