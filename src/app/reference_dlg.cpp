@@ -668,6 +668,11 @@ void CReferenceDlg::OnCopy()
 void CReferenceDlg::OnFind()
 {
     if (!helpdata::FindNextEntry(context_)) {
+        // With nothing to look for, Find (or F3) leads to where the text is typed, as Ctrl+F does.
+        auto *search = findChild<QLineEdit *>(ControlName(IDC_SEARCH_TEXT));
+        if (search->text().isEmpty()) {
+            search->setFocus(Qt::ShortcutFocusReason);
+        }
         return;
     }
     // The command found, for a screen reader (the engine has marked where the text stands in its entry).

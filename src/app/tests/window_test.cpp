@@ -290,6 +290,17 @@ TEST_F(SampleWindow, TypingDuringAPassResetsTheCaption)
 
 TEST_F(SampleWindow, CtrlFGoesToTheSearchTextAndF3TapsFind)
 {
+    // With nothing typed, F3 and Find lead to the search text, and change nothing else.
+    ClickCommand(QStringLiteral("gcd"));
+    QTest::keyClick(&List(), Qt::Key_F3);
+    EXPECT_TRUE(SearchText().hasFocus());
+    List().setFocus();
+    EXPECT_TRUE(ClickAndCollectMessages(FindButton()).isEmpty());
+    EXPECT_TRUE(SearchText().hasFocus());
+    EXPECT_EQ(SelectedCommand(), QStringLiteral("gcd"));
+    EXPECT_EQ(FindButton().text(), QStringLiteral("Find"));
+
+    List().setFocus();
     QTest::keyClick(&List(), Qt::Key_F, Qt::ControlModifier);
     EXPECT_TRUE(SearchText().hasFocus());
     QTest::keyClicks(&SearchText(), QStringLiteral("Euler"));
