@@ -32,6 +32,9 @@ constexpr std::size_t kResultsABlock = 2048;
 constexpr std::uint64_t kReadAcross = std::uint64_t{16} * 1024;
 constexpr std::uint64_t kMostARead = std::uint64_t{64} * 1024;
 
+// Said before any answer from a file that holds no command: another kind of file, or one that lost its headers.
+constexpr std::string_view kNoCommands = "korva-reference: the data file holds no commands (korvadoc-check says why)\n";
+
 // What an answer writes, kept until the file is known not to have changed under it.
 struct Answered
 {
@@ -198,10 +201,12 @@ int Respond(const Request &request, platform::HelpFile &file, const Output &outp
     for (int attempt = 0; attempt < kReadAttempts; ++attempt) {
         platform::SortedListBox list;
         helpdata::BuildIndex(file, list);
+        const std::string_view noCommands = list.GetCount() == 0 ? kNoCommands : std::string_view();
         if (request.kind == Request::Kind::List) {
             if (file.ContentChanged()) {
                 continue;
             }
+            err << noCommands;
             WriteNames(list, output, out);
             return kFound;
         }
@@ -211,7 +216,7 @@ int Respond(const Request &request, platform::HelpFile &file, const Output &outp
                 continue;
             }
             out << answered.out;
-            err << answered.err;
+            err << noCommands << answered.err;
             return answered.status;
         }
         const auto ranked = helpdata::FindRanked(file, list, platform::Utf16OfUtf8(request.text));
@@ -219,7 +224,7 @@ int Respond(const Request &request, platform::HelpFile &file, const Output &outp
             continue; // the file changed under the search
         }
         if (ranked->results.empty()) {
-            err << "korva-reference: nothing found for " << Quoted(request.text) << "\n";
+            err << noCommands << "korva-reference: nothing found for " << Quoted(request.text) << "\n";
             return kNothingFound;
         }
         switch (WriteResults(ranked->results, file, list, output, out)) {

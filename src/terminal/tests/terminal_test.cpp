@@ -121,7 +121,19 @@ TEST(List, EveryNameOneALineInTheListsOrder)
 {
     EXPECT_EQ(Ask(kSample, Request::Kind::List),
               (Answered{kFound, "caf\xc3\xa9\ngamma\nGamma\ngammaln\nlinsolve\nsolve\n", ""}));
-    EXPECT_EQ(Ask("", Request::Kind::List), (Answered{kFound, "", ""}));
+}
+
+// A file that holds no command (another kind of file, or one that lost its headers) says so before any answer.
+TEST(Output, FileWithoutCommandsSaysSo)
+{
+    const std::string said = "korva-reference: the data file holds no commands (korvadoc-check says why)\n";
+    for (const std::string bytes : {"", "A preamble, and no header.\n"}) {
+        EXPECT_EQ(Ask(bytes, Request::Kind::List), (Answered{kFound, "", said}));
+        EXPECT_EQ(Ask(bytes, Request::Kind::Print, "x"),
+                  (Answered{kNothingFound, "", said + "korva-reference: no command is named or begins with 'x'\n"}));
+        EXPECT_EQ(Ask(bytes, Request::Kind::Apropos, "x"),
+                  (Answered{kNothingFound, "", said + "korva-reference: nothing found for 'x'\n"}));
+    }
 }
 
 // Names of printable ASCII are written as they stand; one with any other character, as text from the file is.
