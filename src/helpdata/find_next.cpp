@@ -3,6 +3,7 @@
 
 #include "byte_scan.h"
 #include "command_index.h"
+#include "entry_format.h"
 #include "entry_view.h"
 #include "format.h"
 #include "index_refresh.h"
@@ -228,6 +229,41 @@ int ItemOf(const platform::ListBox &list, std::string_view text, const EntryMatc
                        textStart + static_cast<std::uint32_t>(match.headerEnd + 1));
 }
 
+// Whether the entry of `match` holds `key` where the window shows it: in the command's name, its description, its
+// synopsis, an example line the search reads, or the name of a related command that Also See offers. The file's bytes
+// hold more than the window shows (each line's kind and the blank after it, the line after the header, lines between
+// the description and the synopsis): a match there alone would show an entry without what was looked for. The entry
+// is read from `chunk` (the whole chunk read, of which the searched text is the start) as the window reads it; one
+// that runs on past the chunk, and one the window cannot show (it says why), are taken as found, as ever.
+bool ShowsKey(std::string_view chunk, bool endOfFile, const EntryMatch &match, std::string_view key,
+              const platform::ListBox &list)
+{
+    const auto holds = [key](std::string_view part) { return part.find(key) != npos; };
+    if (holds(CommandNameOf(chunk.substr(match.header, match.headerEnd - match.header)))) {
+        return true;
+    }
+    const std::string_view entry = EntryBytesOf(chunk.substr(match.headerEnd + 1));
+    const std::optional<EntryParts> parts = ParseEntry(entry);
+    if (!parts || (!endOfFile && match.headerEnd + 1 + entry.size() >= chunk.size())) {
+        return true;
+    }
+    bool shown = holds(parts->description);
+    ForEachSearchedText(*parts, [&](std::string_view part) { shown = shown || holds(part); });
+    for (std::size_t cursor = 0; !shown && cursor < parts->seeAlsoLines.size();) {
+        const std::size_t end = std::min(parts->seeAlsoLines.find('\n', cursor), parts->seeAlsoLines.size());
+        const std::string_view line = parts->seeAlsoLines.substr(cursor, end - cursor);
+        const std::string_view name =
+            line.size() > kSeeAlsoSkip ? line.substr(kSeeAlsoSkip, kSeeAlsoNameBufferSize - 1) : std::string_view();
+        if (holds(name)) {
+            std::array<char16_t, kSeeAlsoNameBufferSize> wide;
+            shown = list.FindString(std::u16string_view(wide.data(), platform::AnsiToWide(name, wide))) !=
+                    platform::kNoItem;
+        }
+        cursor = end + 1;
+    }
+    return shown;
+}
+
 // Starts a pass when none is under way: from the start of the file, the caption turned to "Next".
 void StartPassIfFresh(platform::Window &window, SearchState &state)
 {
@@ -271,9 +307,11 @@ bool FindNextEntry(const HelpContext &context)
         }
         const SearchedChunk chunk = SearchableText(std::string_view(context.buffer.Data(), count));
         ChunkMatches matches(chunk, key, state.position == 0);
+        const std::string_view read(context.buffer.Data(), count);
+        const bool endOfFile = count < context.buffer.Chunk().size(); // a short chunk ends where the file does
         while (const std::optional<EntryMatch> match = matches.Next()) {
             const int found = ItemOf(list, matches.Text(), *match, state.position);
-            if (found != platform::kNoItem) {
+            if (found != platform::kNoItem && ShowsKey(read, endOfFile, *match, key, list)) {
                 state.position += static_cast<std::uint32_t>(match->close);
                 list.SetCurSel(found);
                 // Marked where it stands, as the entry shows it.

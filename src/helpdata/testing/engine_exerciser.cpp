@@ -226,6 +226,16 @@ std::vector<std::string> CheckSearchPass(const std::string &bytes, const std::u1
         const std::size_t header = LastHeaderBefore(bytes, end);
         if (header == std::string::npos || !HoldsReportable(bytes, header, end, key)) {
             problems.push_back("tap " + std::to_string(tap) + " reported an entry that does not hold the text");
+            continue;
+        }
+        // And shows where: in the command's name, its text or a related name marked; unless the window cannot show
+        // the entry (and says so), cuts its text, or the entry is longer than a chunk of the search.
+        const std::string_view headerLine(bytes.data() + header, std::min(bytes.find('\n', header), end) - header);
+        const bool unshown = window.entryText.noEntry.has_value() || window.entryText.text.size() >= kMaxEntryText ||
+                             end - header + 2 * kBlankLine.size() >= kChunkSize;
+        if (!unshown && CommandNameOf(headerLine).find(key) == std::string_view::npos &&
+            window.entryText.text.find(text) == std::u16string::npos && window.seeAlso.found.empty()) {
+            problems.push_back("tap " + std::to_string(tap) + " showed an entry without the text where it shows it");
         }
     }
     return problems;

@@ -108,9 +108,28 @@ TEST_F(TextSearch, RelatedCommandsThatHoldTheTextAreMarked)
 TEST_F(TextSearch, TextOnlyInLinesOfKindOneOrThreeIsNeverReported)
 {
     Open(Entry("solve", {"1 hidden", "2 d", "3 hidden", "0 p", "1 hidden in an example", "3 hidden"}) +
-         Entry("abs", {"hidden second line", "2 d", "3 c", "0 p"}));
+         Entry("abs", {"hidden second line", "2 d", "3 c", "0 p", "hidden in an example"}));
     Type(u"hidden");
     EXPECT_EQ(WholePass(), (std::vector<std::string>{"abs"}));
+}
+
+// The file holds more of an entry than the window shows: each line's kind and the blank after it, the line after the
+// header, the lines between the description and the synopsis, a related name the list lacks. Text that stands only
+// there would show an entry without it, nothing marked: such an entry is passed over. Where the window does show it
+// (the name, the description, the synopsis, an example, a related command offered), it is found.
+TEST_F(TextSearch, TextTheWindowDoesNotShowFindsNothing)
+{
+    Open(Entry("abs", {"1 a", "2 absolute value", "x not shown", "0 abs(x)", "-> gamma", "-> nowhere", "abs(-2)"}) +
+         SimpleEntry("gamma", "the gamma function"));
+    for (const char16_t *nowhere : {u"2 absolute", u"0 abs", u"-> gamma", u"not shown", u"where", u"1 a"}) {
+        SCOPED_TRACE(std::u16string_view(nowhere).size());
+        Type(nowhere);
+        EXPECT_EQ(WholePass(), std::vector<std::string>{});
+    }
+    for (const char16_t *shown : {u"bs", u"absolute", u"(x)", u"(-2)", u"gamm"}) {
+        Type(shown);
+        EXPECT_EQ(WholePass().front(), "abs");
+    }
 }
 
 TEST_F(TextSearch, EntryHoldingTheTextSeveralTimesIsReportedOncePerPass)

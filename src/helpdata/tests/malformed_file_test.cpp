@@ -20,6 +20,7 @@ void ExpectEveryRuleHolds(const std::string &bytes)
     EXPECT_EQ(CheckEntryViews(bytes), std::vector<std::string>{});
     for (const std::u16string &text : {std::u16string(u"key"), std::u16string(u"x"), std::u16string(u"\n"),
                                        std::u16string(u"#"), std::u16string(u"\u20ac\u00e9"), std::u16string(u"2 ")}) {
+        SCOPED_TRACE(text.size() == 1 ? static_cast<int>(text[0]) : static_cast<int>(text.size()));
         EXPECT_EQ(CheckSearchPass(bytes, text), std::vector<std::string>{});
         EXPECT_EQ(CheckRankedResults(bytes, text), std::vector<std::string>{});
     }
